@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "net/http_client.h"
+#include "net/http_response.h"
+
+using engine::HeadParse;
+using engine::ResponseHead;
+
+namespace {
+
+HeadParse Parse(const std::string& text, ResponseHead& head, size_t* used) {
+    return engine::ParseResponseHead(text.data(), text.size(), head, used);
+}
+
+}  // namespace
+
+TEST(HttpResponse, IcyStatusLineAndHeadersWithLowerCaseNames) {
+    ResponseHead head;
+    size_t used = 0;
+    const std::string text = "ICY 200 OK\r\nicy-name: Radio X \r\nIcy-BR:128\r\n\r\nAUDIO";
+    ASSERT_EQ(Parse(text, head, &used), HeadParse::kComplete);
+    EXPECT_TRUE(head.icy);
+    EXPECT_EQ(head.status, 200);
+    EXPECT_EQ(text.substr(used), "AUDIO");
+    ASSERT_NE(engine::FindHeader(head, "icy-name"), nullptr);
+    EXPECT_EQ(*engine::FindHeader(head, "icy-name"), "Radio X");
+    EXPECT_EQ(*engine::FindHeader(head, "icy-br"), "128");
+    EXPECT_EQ(engine::FindHeader(head, "content-type"), nullptr);
+}
+
+TEST(HttpResponse, HttpStatusLinesOfBothVersionsAndBareLineFeeds) {
+    ResponseHead head;
+    size_t used = 0;
+    ASSERT_EQ(Parse("HTTP/1.0 200 OK\nContent-Type: audio/mpeg\n\n", head, &used), HeadParse::kComplete);
+    EXPECT_FALSE(head.icy);
+    EXPECT_EQ(head.status, 200);
+    ASSERT_EQ(Parse("HTTP/1.1 302 Found\r\nLocation: /x\r\n\r\n", head, &used), HeadParse::kComplete);
+    EXPECT_EQ(head.status, 302);
+    EXPECT_EQ(*engine::FindHeader(head, "location"), "/x");
+}
+
+TEST(HttpResponse, AHeadArrivingInPiecesIsIncompleteUntilItsEmptyLine) {
+    const std::string text = "ICY 200 OK\r\nicy-metaint: 8192\r\n\r\n";
+    for (size_t cut = 0; cut < text.size(); ++cut) {
+        ResponseHead head;
+        size_t used = 0;
+        EXPECT_EQ(Parse(text.substr(0, cut), head, &used), HeadParse::kIncomplete) << cut;
+    }
+}
+
+TEST(HttpResponse, GarbageAndOversizedHeadsAreRefused) {
+    ResponseHead head;
+    size_t used = 0;
+    EXPECT_EQ(Parse("\x89PNG\r\n\r\n", head, &used), HeadParse::kBad);
+    EXPECT_EQ(Parse("HTTP/2 200\r\n\r\n", head, &used), HeadParse::kBad);
+    EXPECT_EQ(Parse("ICY 2x0 OK\r\n\r\n", head, &used), HeadParse::kBad);
+    std::string endless = "ICY 200 OK\r\n";
+    while (endless.size() < engine::kMaxHeadBytes) endless += "icy-notice: xxxxxxxxxxxxxxxxxxxxxxxxxxxxxx\r\n";
+    EXPECT_EQ(Parse(endless, head, &used), HeadParse::kBad);
+    std::string manyLines = "ICY 200 OK\r\n";
+    for (size_t i = 0; i <= engine::kMaxHeaderLines; ++i) manyLines += "a: b\r\n";
+    EXPECT_EQ(Parse(manyLines + "\r\n", head, &used), HeadParse::kBad);
+}
+
+TEST(HttpRequest, AsksForInBandTitlesAndSendsCredentials) {
+    engine::Url url;
+    ASSERT_TRUE(engine::ParseUrl("http://Aladdin:OpenSesame@h:81/a?b", url));
+    const std::string request = engine::BuildRequest(url);
+    EXPECT_EQ(request.rfind("GET /a?b HTTP/1.1\r\n", 0), 0u);
+    EXPECT_NE(request.find("\r\nHost: h:81\r\n"), std::string::npos);
+    EXPECT_NE(request.find("\r\nIcy-MetaData: 1\r\n"), std::string::npos);
+    EXPECT_NE(request.find("\r\nAuthorization: Basic QWxhZGRpbjpPcGVuU2VzYW1l\r\n"), std::string::npos);
+    EXPECT_EQ(request.substr(request.size() - 4), "\r\n\r\n");
+}
