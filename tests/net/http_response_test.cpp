@@ -73,4 +73,5 @@ TEST(HttpRequest, AsksForInBandTitlesAndSendsCredentials) {
     EXPECT_NE(request.find("\r\nIcy-MetaData: 1\r\n"), std::string::npos);
     EXPECT_NE(request.find("\r\nAuthorization: Basic QWxhZGRpbjpPcGVuU2VzYW1l\r\n"), std::string::npos);
     EXPECT_EQ(request.substr(request.size() - 4), "\r\n\r\n");
+    EXPECT_EQ(engine::BuildRequest(url, true).rfind("GET /a?b HTTP/1.0\r\n", 0), 0u);
 }
