@@ -4,73 +4,57 @@
 
 using engine::Url;
 
-TEST(Url, HostPortPathAndUserInfoAreSeparated) {
-    Url url;
-    ASSERT_TRUE(engine::ParseUrl("http://user:secret@radio.example.org:8000/live.mp3?x=1#frag", url));
-    EXPECT_EQ(url.scheme, "http");
-    EXPECT_EQ(url.userInfo, "user:secret");
-    EXPECT_EQ(url.host, "radio.example.org");
-    EXPECT_EQ(url.port, 8000);
-    EXPECT_EQ(url.target, "/live.mp3?x=1");
-}
-
-TEST(Url, DefaultsToPort80AndRootPath) {
-    Url url;
-    ASSERT_TRUE(engine::ParseUrl("HTTP://Example.com", url));
-    EXPECT_EQ(url.scheme, "http");
-    EXPECT_EQ(url.port, 80);
-    EXPECT_EQ(url.target, "/");
-    ASSERT_TRUE(engine::ParseUrl("https://example.com?q", url));
-    EXPECT_EQ(url.port, 443);
-    EXPECT_EQ(url.target, "/?q");
-}
-
-TEST(Url, Ipv4AndIpv6LiteralsKeepTheirPorts) {
-    Url url;
-    ASSERT_TRUE(engine::ParseUrl("http://127.0.0.1:8080/", url));
-    EXPECT_EQ(url.host, "127.0.0.1");
-    EXPECT_EQ(url.port, 8080);
-    ASSERT_TRUE(engine::ParseUrl("http://[::1]:9000/stream", url));
-    EXPECT_EQ(url.host, "::1");
-    EXPECT_EQ(url.port, 9000);
-    EXPECT_EQ(engine::HostHeader(url), "[::1]:9000");
-    ASSERT_TRUE(engine::ParseUrl("http://[2001:db8::7]/", url));
-    EXPECT_EQ(url.port, 80);
-    EXPECT_EQ(engine::HostHeader(url), "[2001:db8::7]");
-}
-
-TEST(Url, MalformedAddressesAreRefused) {
+TEST(Url, PartsDefaultsAndLiterals) {
+    struct Case {
+        const char *text, *scheme, *userInfo, *host;
+        int port;
+        const char *target, *hostHeader;
+    } const cases[] = {
+        {"http://user:secret@radio.example.org:8000/live.mp3?x=1#frag", "http", "user:secret", "radio.example.org", 8000,
+         "/live.mp3?x=1", "radio.example.org:8000"},
+        {"HTTP://Example.com", "http", "", "Example.com", 80, "/", "Example.com"},
+        {"https://example.com?q", "https", "", "example.com", 443, "/?q", "example.com"},
+        {"http://127.0.0.1:8080/", "http", "", "127.0.0.1", 8080, "/", "127.0.0.1:8080"},
+        {"http://[::1]:9000/stream", "http", "", "::1", 9000, "/stream", "[::1]:9000"},
+        {"http://[2001:db8::7]/", "http", "", "2001:db8::7", 80, "/", "[2001:db8::7]"},
+    };
+    for (const Case& c : cases) {
+        Url url;
+        ASSERT_TRUE(engine::ParseUrl(c.text, url)) << c.text;
+        EXPECT_EQ(url.scheme, c.scheme) << c.text;
+        EXPECT_EQ(url.userInfo, c.userInfo) << c.text;
+        EXPECT_EQ(url.host, c.host) << c.text;
+        EXPECT_EQ(url.port, c.port) << c.text;
+        EXPECT_EQ(url.target, c.target) << c.text;
+        EXPECT_EQ(engine::HostHeader(url), c.hostHeader) << c.text;
+    }
     Url url;
     for (const char* bad : {"http://", "http://host:0/", "http://host:65536/", "http://host:12a/", "ftp://host/",
-                            "http://[::1/", "http://[zz]/", "http://host/with space", "http://ho st/",
-                            "no scheme"}) {
+                            "http://[::1/", "http://[zz]/", "http://host/with space", "http://ho st/", "no scheme"})
         EXPECT_FALSE(engine::ParseUrl(bad, url)) << bad;
-    }
-}
-
-TEST(Url, OnlyHttpAndHttpsCountAsNetworkPaths) {
-    EXPECT_TRUE(engine::IsNetworkUrl("http://a/"));
-    EXPECT_TRUE(engine::IsNetworkUrl("HTTPS://a/"));
-    EXPECT_FALSE(engine::IsNetworkUrl("file://a/"));
-    EXPECT_FALSE(engine::IsNetworkUrl("C:\\music\\http.mp3"));
-    EXPECT_FALSE(engine::IsNetworkUrl("htt"));
+    for (const char* path : {"http://a/", "HTTPS://a/"}) EXPECT_TRUE(engine::IsNetworkUrl(path)) << path;
+    for (const char* path : {"file://a/", "C:\\music\\http.mp3", "htt"}) EXPECT_FALSE(engine::IsNetworkUrl(path)) << path;
 }
 
 TEST(Url, RedirectLocationsResolveAgainstTheCurrentAddress) {
-    Url base, out;
+    Url base;
     ASSERT_TRUE(engine::ParseUrl("http://u:p@a.org:8000/dir/list.pls?x", base));
-    ASSERT_TRUE(engine::ResolveLocation(base, "/other", out));
-    EXPECT_EQ(out.host, "a.org");
-    EXPECT_EQ(out.port, 8000);
-    EXPECT_EQ(out.target, "/other");
-    EXPECT_TRUE(out.userInfo.empty());
-    ASSERT_TRUE(engine::ResolveLocation(base, "next.mp3", out));
-    EXPECT_EQ(out.target, "/dir/next.mp3");
-    ASSERT_TRUE(engine::ResolveLocation(base, "//b.org/s", out));
-    EXPECT_EQ(out.host, "b.org");
-    EXPECT_EQ(out.port, 80);
-    ASSERT_TRUE(engine::ResolveLocation(base, "http://[::1]:1234/x ", out));
-    EXPECT_EQ(out.host, "::1");
-    EXPECT_EQ(out.target, "/x");
+    struct Case {
+        const char *location, *host;
+        int port;
+        const char* target;
+    } const cases[] = {
+        {"/other", "a.org", 8000, "/other"}, {"next.mp3", "a.org", 8000, "/dir/next.mp3"},
+        {"//b.org/s", "b.org", 80, "/s"}, {"http://[::1]:1234/x ", "::1", 1234, "/x"},
+    };
+    for (const Case& c : cases) {
+        Url out;
+        ASSERT_TRUE(engine::ResolveLocation(base, c.location, out)) << c.location;
+        EXPECT_EQ(out.host, c.host) << c.location;
+        EXPECT_EQ(out.port, c.port) << c.location;
+        EXPECT_EQ(out.target, c.target) << c.location;
+        EXPECT_TRUE(out.userInfo.empty()) << c.location;
+    }
+    Url out;
     EXPECT_FALSE(engine::ResolveLocation(base, "", out));
 }
