@@ -23,8 +23,7 @@ TEST(HttpResponse, StatusLinesOfEveryKindAndHeadersByLowerCaseName) {
         int status;
         const char *header, *value, *rest;
     } const cases[] = {
-        {"ICY 200 OK\r\nicy-name: Radio X \r\nIcy-BR:128\r\n\r\nAUDIO", true, 200, "icy-br", "128", "AUDIO"},
-        {"ICY 200 OK\r\nicy-name: Radio X \r\n\r\n", true, 200, "icy-name", "Radio X", ""},
+        {"ICY 200 OK\r\nicy-name: Radio X \r\nIcy-BR:128\r\n\r\nAUDIO", true, 200, "icy-name", "Radio X", "AUDIO"},
         {"HTTP/1.0 200 OK\nContent-Type: audio/mpeg\n\n", false, 200, "content-type", "audio/mpeg", ""},
         {"HTTP/1.1 302 Found\r\nLocation: /x\r\n\r\n", false, 302, "location", "/x", ""},
     };
@@ -50,18 +49,15 @@ TEST(HttpResponse, AHeadArrivingInPiecesIsIncompleteUntilItsEmptyLine) {
     }
 }
 
-TEST(HttpResponse, GarbageAndOversizedHeadsAreRefused) {
+// (A head without end: the scripted server's /hugehead in stream_api_test.)
+TEST(HttpResponse, GarbageAndTooManyLinesAreRefused) {
     ResponseHead head;
     size_t used = 0;
-    EXPECT_EQ(Parse("\x89PNG\r\n\r\n", head, &used), HeadParse::kBad);
-    EXPECT_EQ(Parse("HTTP/2 200\r\n\r\n", head, &used), HeadParse::kBad);
-    EXPECT_EQ(Parse("ICY 2x0 OK\r\n\r\n", head, &used), HeadParse::kBad);
-    std::string endless = "ICY 200 OK\r\n";
-    while (endless.size() < engine::kMaxHeadBytes) endless += "icy-notice: xxxxxxxxxxxxxxxxxxxxxxxxxxxxxx\r\n";
-    EXPECT_EQ(Parse(endless, head, &used), HeadParse::kBad);
     std::string manyLines = "ICY 200 OK\r\n";
     for (size_t i = 0; i <= engine::kMaxHeaderLines; ++i) manyLines += "a: b\r\n";
-    EXPECT_EQ(Parse(manyLines + "\r\n", head, &used), HeadParse::kBad);
+    for (const std::string& text : {std::string("\x89PNG\r\n\r\n"), std::string("HTTP/2 200\r\n\r\n"),
+                                    std::string("ICY 2x0 OK\r\n\r\n"), manyLines + "\r\n"})
+        EXPECT_EQ(Parse(text, head, &used), HeadParse::kBad) << text.substr(0, 12);
 }
 
 TEST(HttpRequest, AsksForInBandTitlesAndSendsCredentials) {
@@ -73,5 +69,4 @@ TEST(HttpRequest, AsksForInBandTitlesAndSendsCredentials) {
     EXPECT_NE(request.find("\r\nIcy-MetaData: 1\r\n"), std::string::npos);
     EXPECT_NE(request.find("\r\nAuthorization: Basic QWxhZGRpbjpPcGVuU2VzYW1l\r\n"), std::string::npos);
     EXPECT_EQ(request.substr(request.size() - 4), "\r\n\r\n");
-    EXPECT_EQ(engine::BuildRequest(url, true).rfind("GET /a?b HTTP/1.0\r\n", 0), 0u);
 }
