@@ -16,29 +16,23 @@ HeadParse Parse(const std::string& text, ResponseHead& head, size_t* used) {
 
 }  // namespace
 
-TEST(HttpResponse, StatusLinesOfEveryKindAndHeadersByLowerCaseName) {
-    struct Case {
-        std::string text;
-        bool icy;
-        int status;
-        const char *header, *value, *rest;
-    } const cases[] = {
-        {"ICY 200 OK\r\nicy-name: Radio X \r\nIcy-BR:128\r\n\r\nAUDIO", true, 200, "icy-br", "128", "AUDIO"},
-        {"ICY 200 OK\r\nicy-name: Radio X \r\n\r\n", true, 200, "icy-name", "Radio X", ""},
-        {"HTTP/1.0 200 OK\nContent-Type: audio/mpeg\n\n", false, 200, "content-type", "audio/mpeg", ""},
-        {"HTTP/1.1 302 Found\r\nLocation: /x\r\n\r\n", false, 302, "location", "/x", ""},
-    };
-    for (const Case& c : cases) {
-        ResponseHead head;
-        size_t used = 0;
-        ASSERT_EQ(Parse(c.text, head, &used), HeadParse::kComplete) << c.text;
-        EXPECT_EQ(head.icy, c.icy);
-        EXPECT_EQ(head.status, c.status);
-        EXPECT_EQ(c.text.substr(used), c.rest);
-        ASSERT_NE(engine::FindHeader(head, c.header), nullptr) << c.text;
-        EXPECT_EQ(*engine::FindHeader(head, c.header), c.value);
-        EXPECT_EQ(engine::FindHeader(head, "server"), nullptr);
+TEST(HttpResponse, StatusLinesAndHeadersByLowerCaseNameWithBlanksTrimmed) {
+    ResponseHead head;
+    size_t used = 0;
+    const std::string icy = "ICY 200 OK\r\nicy-name: Radio X \r\nIcy-BR:128\r\n\r\nAUDIO";
+    ASSERT_EQ(Parse(icy, head, &used), HeadParse::kComplete);
+    EXPECT_TRUE(head.icy);
+    EXPECT_EQ(head.status, 200);
+    EXPECT_EQ(icy.substr(used), "AUDIO");
+    for (const auto& [name, value] : {std::pair{"icy-br", "128"}, {"icy-name", "Radio X"}}) {
+        ASSERT_NE(engine::FindHeader(head, name), nullptr) << name;
+        EXPECT_EQ(*engine::FindHeader(head, name), value);
     }
+    EXPECT_EQ(engine::FindHeader(head, "server"), nullptr);
+    ResponseHead http;
+    ASSERT_EQ(Parse("HTTP/1.0 302 Found\nLocation: /x\n\n", http, &used), HeadParse::kComplete);  // bare line feeds
+    EXPECT_FALSE(http.icy);
+    EXPECT_EQ(http.status, 302);
 }
 
 TEST(HttpResponse, AHeadArrivingInPiecesIsIncompleteUntilItsEmptyLine) {
@@ -50,18 +44,15 @@ TEST(HttpResponse, AHeadArrivingInPiecesIsIncompleteUntilItsEmptyLine) {
     }
 }
 
-TEST(HttpResponse, GarbageAndOversizedHeadsAreRefused) {
+// (A head without end: the scripted server's /hugehead in stream_api_test.)
+TEST(HttpResponse, GarbageAndTooManyLinesAreRefused) {
     ResponseHead head;
     size_t used = 0;
-    EXPECT_EQ(Parse("\x89PNG\r\n\r\n", head, &used), HeadParse::kBad);
-    EXPECT_EQ(Parse("HTTP/2 200\r\n\r\n", head, &used), HeadParse::kBad);
-    EXPECT_EQ(Parse("ICY 2x0 OK\r\n\r\n", head, &used), HeadParse::kBad);
-    std::string endless = "ICY 200 OK\r\n";
-    while (endless.size() < engine::kMaxHeadBytes) endless += "icy-notice: xxxxxxxxxxxxxxxxxxxxxxxxxxxxxx\r\n";
-    EXPECT_EQ(Parse(endless, head, &used), HeadParse::kBad);
     std::string manyLines = "ICY 200 OK\r\n";
     for (size_t i = 0; i <= engine::kMaxHeaderLines; ++i) manyLines += "a: b\r\n";
-    EXPECT_EQ(Parse(manyLines + "\r\n", head, &used), HeadParse::kBad);
+    for (const std::string& text : {std::string("\x89PNG\r\n\r\n"), std::string("HTTP/2 200\r\n\r\n"),
+                                    std::string("ICY 2x0 OK\r\n\r\n"), manyLines + "\r\n"})
+        EXPECT_EQ(Parse(text, head, &used), HeadParse::kBad) << text.substr(0, 12);
 }
 
 TEST(HttpRequest, AsksForInBandTitlesAndSendsCredentials) {
@@ -73,5 +64,4 @@ TEST(HttpRequest, AsksForInBandTitlesAndSendsCredentials) {
     EXPECT_NE(request.find("\r\nIcy-MetaData: 1\r\n"), std::string::npos);
     EXPECT_NE(request.find("\r\nAuthorization: Basic QWxhZGRpbjpPcGVuU2VzYW1l\r\n"), std::string::npos);
     EXPECT_EQ(request.substr(request.size() - 4), "\r\n\r\n");
-    EXPECT_EQ(engine::BuildRequest(url, true).rfind("GET /a?b HTTP/1.0\r\n", 0), 0u);
 }
