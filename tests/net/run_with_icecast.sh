@@ -3,28 +3,34 @@
 # (/test.mp3 from an MP3 tone, /test.ogg Vorbis from a sine), runs the test
 # program with QUENDRA_ICECAST_PORT and QUENDRA_ICECAST_PASSWORD, stops
 # everything. When the server cannot start, the program runs with
-# QUENDRA_ICECAST_SKIP naming the reason. Usage: script PROGRAM [ARGS...]
+# QUENDRA_ICECAST_SKIP naming the reason. The server also listens with TLS on
+# QUENDRA_ICECAST_TLS_PORT, with a certificate of the test authority whose DER file
+# (as a Windows path) is in QUENDRA_TEST_AUTHORITY. Usage: script PROGRAM [ARGS...]
 dir=$(mktemp -d) && chmod 755 "$dir" && mkdir "$dir/log"
 pids=""
 trap 'kill $pids 2>/dev/null; rm -rf "$dir"' EXIT INT TERM
 QUENDRA_ICECAST_PASSWORD=quendra
-export QUENDRA_ICECAST_PASSWORD QUENDRA_ICECAST_PORT QUENDRA_ICECAST_SKIP
+export QUENDRA_ICECAST_PASSWORD QUENDRA_ICECAST_PORT QUENDRA_ICECAST_SKIP QUENDRA_ICECAST_TLS_PORT QUENDRA_TEST_AUTHORITY
 skip() { QUENDRA_ICECAST_SKIP=$1; shift; "$@"; exit $?; }
 command -v icecast2 >/dev/null && command -v ffmpeg >/dev/null || skip "icecast2 or ffmpeg is not installed" "$@"
-port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+free_port() { python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'; }
+port=$(free_port) tls_port=$(free_port)
+mkdir "$dir/certs" && sh "$(dirname "$0")/make_test_certs.sh" "$dir/certs" || skip "no test certificates" "$@"
+cat "$dir/certs/good.crt" "$dir/certs/key.pem" >"$dir/icecast.pem"
 base="http://127.0.0.1:$port" source="icecast://source:$QUENDRA_ICECAST_PASSWORD@127.0.0.1:$port"
 
 # icecast2 refuses to run as root unless it changes owner; its log folder must then be its user's.
 owner=""
 if [ "$(id -u)" -eq 0 ] && id icecast2 >/dev/null 2>&1; then
     owner="<changeowner><user>icecast2</user><group>$(id -gn icecast2)</group></changeowner>"
-    chown icecast2 "$dir/log"
+    chown icecast2 "$dir/log" "$dir/icecast.pem"
 fi
 pw=$QUENDRA_ICECAST_PASSWORD share=/usr/share/icecast2
 cat > "$dir/icecast.xml" <<XML
 <icecast><hostname>127.0.0.1</hostname><listen-socket><port>$port</port><bind-address>127.0.0.1</bind-address></listen-socket>
+<listen-socket><port>$tls_port</port><bind-address>127.0.0.1</bind-address><ssl>1</ssl></listen-socket>
 <authentication><source-password>$pw</source-password><admin-user>admin</admin-user><admin-password>$pw</admin-password></authentication>
-<paths><basedir>$share</basedir><logdir>$dir/log</logdir><webroot>$share/web</webroot><adminroot>$share/admin</adminroot></paths>
+<paths><ssl-certificate>$dir/icecast.pem</ssl-certificate><basedir>$share</basedir><logdir>$dir/log</logdir><webroot>$share/web</webroot><adminroot>$share/admin</adminroot></paths>
 <logging><errorlog>error.log</errorlog><accesslog>access.log</accesslog><loglevel>2</loglevel></logging>
 <security><chroot>0</chroot>$owner</security></icecast>
 XML
@@ -45,5 +51,6 @@ pids="$pids $!"
 mounts() { curl -s -m 2 -u "admin:$pw" "$base/admin/listmounts" | grep -o "mount=\"/test" | wc -l | tr -d " "; }
 i=0; until [ "$(mounts)" = 2 ] || [ $i -ge 75 ]; do sleep 0.2; i=$((i + 1)); done
 [ $i -lt 75 ] || { cat "$dir"/ffmpeg-*.out "$dir/log/error.log" >&2; echo "the ffmpeg sources did not reach icecast2" >&2; exit 1; }
-QUENDRA_ICECAST_PORT=$port
+QUENDRA_ICECAST_PORT=$port QUENDRA_ICECAST_TLS_PORT=$tls_port
+QUENDRA_TEST_AUTHORITY=$(printf 'Z:%s' "$dir/certs/ca.der" | tr '/' '\\')
 "$@"
